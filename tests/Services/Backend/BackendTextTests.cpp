@@ -8,7 +8,8 @@ namespace quorvelle {
 namespace {
 
 TEST(BackendTextTests, RedactionRemovesCredentialsAndKeepsTheRest) {
-    const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U");
+    const QString jwt =
+        QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U");
     struct Row {
         QString input;
         QString expected;
@@ -19,7 +20,8 @@ TEST(BackendTextTests, RedactionRemovesCredentialsAndKeepsTheRest) {
         {"Bearer ab+c/d~e== sent", "[redacted] sent"},
         {"token " + jwt + " expired", "token [redacted] expired"},
         {"url?token=abc123&x=1 next", "url?[redacted] next"},
-        {"PASSWORD=hunter2, Secret=s api_key=k1 apikey=k2 API-KEY=k3", "[redacted] [redacted] [redacted] [redacted] [redacted]"},
+        {"PASSWORD=hunter2, Secret=s api_key=k1 apikey=k2 API-KEY=k3",
+         "[redacted] [redacted] [redacted] [redacted] [redacted]"},
         {"refresh_token=r1", "refresh_[redacted]"},
         {"token = spaced", "[redacted]"},
         {"max_tokens = 5", "max_tokens = 5"},

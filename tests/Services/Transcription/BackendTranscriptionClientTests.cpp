@@ -42,25 +42,29 @@ public:
     void clearSession() override { access = refresh = device = std::nullopt; }
 
 private:
-    void save(std::optional<QString>& slot, const QString& value)
-    {
-        if (refuseSaves)
-            throw APIKeyStoreError::unexpectedStatus(-25308);
+    void save(std::optional<QString>& slot, const QString& value) {
+        if (refuseSaves) throw APIKeyStoreError::unexpectedStatus(-25308);
         slot = value;
     }
 };
 
-FakeResponse success(const QByteArray& text = "hello world")
-{
+FakeResponse success(const QByteArray& text = "hello world") {
     return FakeResponse::json(200, R"({"request_id":"req-1","text":")" + text + R"("})");
 }
-FakeResponse providerUnavailable() { return FakeResponse::json(503, R"({"title":"down","code":"PROVIDER_UNAVAILABLE"})"); }
-FakeResponse providerTimeout() { return FakeResponse::json(504, R"({"title":"slow","code":"PROVIDER_TIMEOUT"})"); }
-FakeResponse unauthorized() { return FakeResponse::json(401, R"({"title":"Unauthorized"})"); }
+FakeResponse providerUnavailable() {
+    return FakeResponse::json(503, R"({"title":"down","code":"PROVIDER_UNAVAILABLE"})");
+}
+FakeResponse providerTimeout() {
+    return FakeResponse::json(504, R"({"title":"slow","code":"PROVIDER_TIMEOUT"})");
+}
+FakeResponse unauthorized() {
+    return FakeResponse::json(401, R"({"title":"Unauthorized"})");
+}
 
 const TranscriptionPromptContext kContext{QStringLiteral("Be brief."),
                                           {QStringLiteral("Kubernetes"), QStringLiteral("Grafana")},
-                                          QStringLiteral("composed prompt, not sent to the cloud"), true};
+                                          QStringLiteral("composed prompt, not sent to the cloud"),
+                                          true};
 
 class CloudClientTest : public ::testing::Test {
 protected:
@@ -71,16 +75,14 @@ protected:
     std::optional<std::exception_ptr> pauseFailure;
     std::unique_ptr<BackendTranscriptionClient> client;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         BackendAPIClientOptions options;
         options.nowMilliseconds = [] { return qint64(0); };
         auto backend = std::make_shared<BackendAPIClient>(&network, server.baseUrl(), options);
         client = std::make_unique<BackendTranscriptionClient>(
             backend, tokens, [this](double seconds, std::stop_token) -> QCoro::Task<void> {
                 pauses.append(seconds);
-                if (pauseFailure)
-                    std::rethrow_exception(*pauseFailure);
+                if (pauseFailure) std::rethrow_exception(*pauseFailure);
                 co_return;
             });
         startOver();
@@ -88,8 +90,7 @@ protected:
 
     // Signed in as A1/R1 on device D1; the backend takes reports (when its flag says so), refreshes
     // to A2/R2, and has seen nothing yet.
-    void startOver(bool reportsWanted = true)
-    {
+    void startOver(bool reportsWanted = true) {
         tokens->access = QStringLiteral("A1");
         tokens->refresh = QStringLiteral("R1");
         tokens->device = QStringLiteral("D1");
@@ -101,27 +102,24 @@ protected:
         server.respond("POST", kRefresh, FakeResponse::json(200, R"({"access_token":"A2","refresh_token":"R2"})"));
     }
 
-    void reporting(bool on)
-    {
-        server.respond("GET", kConfig,
-                       FakeResponse::json(200, QByteArray(R"({"cache_ttl_seconds":60,"flags":{"mac_error_reporting":)")
-                                                   + (on ? "true" : "false") + R"(},"fallback":false})"));
+    void reporting(bool on) {
+        server.respond(
+            "GET", kConfig,
+            FakeResponse::json(200, QByteArray(R"({"cache_ttl_seconds":60,"flags":{"mac_error_reporting":)") +
+                                        (on ? "true" : "false") + R"(},"fallback":false})"));
     }
 
-    void answerUploads(const QList<FakeResponse>& answers)
-    {
+    void answerUploads(const QList<FakeResponse>& answers) {
         for (const FakeResponse& answer : answers)
             server.respond("POST", kUpload, answer);
     }
 
-    QString transcribe()
-    {
+    QString transcribe() {
         return test::runTask(client->transcribe(test::wavClip({1, 2, 3}), QStringLiteral("prompt"), std::nullopt));
     }
 
     template <typename Error>
-    Error transcribeFailing()
-    {
+    Error transcribeFailing() {
         try {
             transcribe();
         } catch (const Error& error) {
@@ -132,25 +130,21 @@ protected:
     }
 
     QList<RecordedRequest> uploads() const { return server.requestsTo(kUpload); }
-    QList<QJsonObject> reports() const
-    {
+    QList<QJsonObject> reports() const {
         QList<QJsonObject> bodies;
         for (const RecordedRequest& request : server.requestsTo(kLog))
             bodies.append(request.jsonObject());
         return bodies;
     }
-    static QJsonObject metadataOf(const RecordedRequest& upload)
-    {
+    static QJsonObject metadataOf(const RecordedRequest& upload) {
         return QJsonDocument::fromJson(upload.multipartParts().value(0).body).object();
     }
-    static QString boundaryOf(const RecordedRequest& upload)
-    {
+    static QString boundaryOf(const RecordedRequest& upload) {
         return QString::fromUtf8(upload.header("Content-Type")).section(QStringLiteral("boundary="), 1);
     }
 };
 
-TEST_F(CloudClientTest, UploadsTheClipWithInstructionsHintsAndTheCleanupModeOff)
-{
+TEST_F(CloudClientTest, UploadsTheClipWithInstructionsHintsAndTheCleanupModeOff) {
     answerUploads({success("Merhaba dünya")});
     const CapturedAudioClip clip = test::wavClip({10, -10, 20, -20});
     EXPECT_EQ(test::runTask(client->transcribeWithContext(clip, kContext, TranscriptionPostProcessingMode::email,
@@ -190,8 +184,7 @@ TEST_F(CloudClientTest, UploadsTheClipWithInstructionsHintsAndTheCleanupModeOff)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(CloudClientTest, RetriesProviderFailuresWithFreshBoundariesAndOneIdempotencyKey)
-{
+TEST_F(CloudClientTest, RetriesProviderFailuresWithFreshBoundariesAndOneIdempotencyKey) {
     answerUploads({providerUnavailable(), providerTimeout(), success()});
     EXPECT_EQ(transcribe(), QStringLiteral("hello world"));
     EXPECT_EQ(pauses, (QList<double>{0.5, 1.0}));
@@ -208,8 +201,7 @@ TEST_F(CloudClientTest, RetriesProviderFailuresWithFreshBoundariesAndOneIdempote
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(CloudClientTest, GivesUpAfterThreeProviderFailuresWithOneReport)
-{
+TEST_F(CloudClientTest, GivesUpAfterThreeProviderFailuresWithOneReport) {
     answerUploads({providerTimeout()});
     EXPECT_EQ(transcribeFailing<QuorvelleError>(), QuorvelleError(QuorvelleErrorCase::providerTimeout));
     EXPECT_EQ(uploads().size(), 3);
@@ -230,8 +222,7 @@ TEST_F(CloudClientTest, GivesUpAfterThreeProviderFailuresWithOneReport)
     EXPECT_EQ(server.requestsTo(kLog)[0].header("Authorization"), "Bearer A1");
 }
 
-TEST_F(CloudClientTest, ARefusedTokenLeadsToOneRefreshAndASecondRound)
-{
+TEST_F(CloudClientTest, ARefusedTokenLeadsToOneRefreshAndASecondRound) {
     struct Case {
         const char* name;
         QList<FakeResponse> answers;
@@ -246,7 +237,10 @@ TEST_F(CloudClientTest, ARefusedTokenLeadsToOneRefreshAndASecondRound)
         {"six sends at most",
          {providerUnavailable(), providerUnavailable(), unauthorized(), providerUnavailable(), providerUnavailable(),
           providerUnavailable()},
-         QuorvelleErrorCase::providerUnavailable, 6, {0.5, 1.0, 0.5, 1.0}, 1},
+         QuorvelleErrorCase::providerUnavailable,
+         6,
+         {0.5, 1.0, 0.5, 1.0},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,8 +265,7 @@ TEST_F(CloudClientTest, ARefusedTokenLeadsToOneRefreshAndASecondRound)
     }
 }
 
-TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutAReport)
-{
+TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutAReport) {
     struct Case {
         const char* name;
         std::optional<QString> access, refresh, device;
@@ -283,7 +276,8 @@ TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutARe
     const FakeResponse refreshed = FakeResponse::json(200, R"({"access_token":"A2","refresh_token":"R2"})");
     const QList<Case> cases{
         {"no tokens", std::nullopt, std::nullopt, QStringLiteral("D1"), refreshed, false, 0},
-        {"empty token, refresh refused", QString(), QStringLiteral("R1"), QStringLiteral("D1"), unauthorized(), false, 1},
+        {"empty token, refresh refused", QString(), QStringLiteral("R1"), QStringLiteral("D1"), unauthorized(), false,
+         1},
         {"no device", QStringLiteral("A1"), QStringLiteral("R1"), std::nullopt, refreshed, false, 0},
         {"empty device", QStringLiteral("A1"), QStringLiteral("R1"), QString(), refreshed, false, 0},
     };
@@ -319,8 +313,7 @@ TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutARe
     EXPECT_TRUE(server.requestsTo(kConfig).isEmpty());
 }
 
-TEST_F(CloudClientTest, OtherFailuresAreReportedOnceAndNotRetried)
-{
+TEST_F(CloudClientTest, OtherFailuresAreReportedOnceAndNotRetried) {
     struct Case {
         const char* name;
         FakeResponse answer;
@@ -354,8 +347,7 @@ TEST_F(CloudClientTest, OtherFailuresAreReportedOnceAndNotRetried)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(CloudClientTest, AFailingPauseIsReportedAndThrownAsItCame)
-{
+TEST_F(CloudClientTest, AFailingPauseIsReportedAndThrownAsItCame) {
     pauseFailure = std::make_exception_ptr(WaitCancelledError());
     answerUploads({providerUnavailable()});
     EXPECT_EQ(transcribeFailing<WaitCancelledError>().errorCase(), WaitCancelledError::Case::cancelled);
@@ -374,17 +366,16 @@ private:
     QByteArray m_text;
 };
 
-TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits)
-{
+TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits) {
     const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJlX3BhcnQ");
     struct Case {
         QString message;
         QString expected;
     };
     const QList<Case> cases{
-        {QStringLiteral("upload failed: Bearer abc.DEF-123 refused"), QStringLiteral("upload failed: [redacted] refused")},
-        {QStringLiteral("token=s3cr3t&PASSWORD=hunter2 api-key=k"),
-         QStringLiteral("[redacted] [redacted]")},
+        {QStringLiteral("upload failed: Bearer abc.DEF-123 refused"),
+         QStringLiteral("upload failed: [redacted] refused")},
+        {QStringLiteral("token=s3cr3t&PASSWORD=hunter2 api-key=k"), QStringLiteral("[redacted] [redacted]")},
         {QStringLiteral("jwt ") + jwt + QStringLiteral(" end"), QStringLiteral("jwt [redacted] end")},
         // A token that straddles the limit: cut first, its tail would slip past the patterns.
         {QString(1980, QLatin1Char('x')) + jwt, QString(1980, QLatin1Char('x')) + QStringLiteral("[redacted]")},
@@ -416,8 +407,7 @@ TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits)
     EXPECT_FALSE(report.stack.has_value());
 }
 
-TEST(DefaultRetrySleep, AStopRequestEndsTheWait)
-{
+TEST(DefaultRetrySleep, AStopRequestEndsTheWait) {
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_THROW(test::runTask(defaultRetrySleep(60, stopped.get_token())), WaitCancelledError);
