@@ -20,8 +20,10 @@ struct BackendDiagnosticErrorReport {
     std::optional<QString> stack;
 };
 
-// Replaces every bearer token, JSON web token and token/secret/password/API-key assignment in the
-// text with "[redacted]", so that a report never carries a credential to the backend's log.
+// Replaces every bearer or basic credential, JSON web token and token/secret/password/API-key value
+// (assigned, after a colon or as a JSON member) in the text with "[redacted]", and the user part of
+// an address ("https://user:pass@host"), so that a report never carries a credential to the
+// backend's log.
 QString redactedDiagnosticText(const QString& text);
 
 }  // namespace quorvelle
