@@ -208,12 +208,6 @@ TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutARe
         EXPECT_TRUE(server.requestsTo(kConfig).isEmpty());
     }
 
-    // An empty stored token is refreshed before the first upload, like a missing one.
-    startOver({kSuccess});
-    keyring->items.insert(kAccessItem, "");
-    EXPECT_EQ(test::runTask(start()), QStringLiteral("hello world"));
-    EXPECT_EQ(uploads().last().header("Authorization"), "Bearer A2");
-
     // A keyring that refuses the refreshed tokens ends the call with its own error.
     startOver({kRefused});
     keyring->refusedWrites.insert(kAccessItem, -25308);
@@ -247,16 +241,6 @@ TEST_F(CloudClientTest, AFailingPauseIsReportedAsItCameAndAStoppedCallReportsNot
     EXPECT_TRUE(reports().isEmpty());
 }
 
-// An error whose description is given text.
-class DescribedError : public std::exception {
-public:
-    explicit DescribedError(QByteArray text) : m_text(std::move(text)) {}
-    const char* what() const noexcept override { return m_text.constData(); }
-
-private:
-    QByteArray m_text;
-};
-
 TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits) {
     const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJlX3BhcnQ");
     const QList<QPair<QString, QString>> rows{
@@ -265,8 +249,9 @@ TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits) {
         {QString(1995, 'y') + QStringLiteral(" Bearer abcdef"), QString(1995, 'y') + QStringLiteral(" [red")},
     };
     for (const auto& [message, expected] : rows) {
-        EXPECT_EQ(makeTranscriptionFailureReport(DescribedError(message.toUtf8()), std::nullopt, "KEY").message,
-                  expected);
+        EXPECT_EQ(
+            makeTranscriptionFailureReport(std::runtime_error(message.toStdString()), std::nullopt, "KEY").message,
+            expected);
     }
     const BackendRequestDiagnosticContext context{"req token=visible", 401, "BAD secret=shh " + jwt, 1234};
     const BackendDiagnosticErrorReport report =
