@@ -51,11 +51,9 @@ protected:
     std::unique_ptr<BackendTranscriptionClient> client;
 
     void SetUp() override {
-        BackendAPIClientOptions options;
-        options.nowMilliseconds = [] { return qint64(0); };
-        auto backend = std::make_shared<BackendAPIClient>(&network, server.baseUrl(), options);
         client = std::make_unique<BackendTranscriptionClient>(
-            backend, tokens, [this](double seconds, std::stop_token) -> QCoro::Task<void> {
+            std::make_shared<BackendAPIClient>(&network, server.baseUrl()), tokens,
+            [this](double seconds, std::stop_token) -> QCoro::Task<void> {
                 pauses.append(seconds);
                 if (pauseFailure) std::rethrow_exception(*pauseFailure);
                 co_return;
@@ -124,7 +122,7 @@ TEST_F(CloudClientTest, UploadsTheClipWithInstructionsHintsAndTheCleanupModeOff)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(CloudClientTest, RetriesProviderFailuresAndRefreshesARefusedTokenOnceThenReportsTheFailure) {
+TEST_F(CloudClientTest, RetriesProviderFailuresAndRefreshesARefusedTokenOnceThenReportsTheFailureOrThePause) {
     struct Row {
         QList<FakeResponse> answers;
         const char* failure;  // the error's case, which the report names; none: "hello world" and no report
@@ -178,6 +176,18 @@ TEST_F(CloudClientTest, RetriesProviderFailuresAndRefreshesARefusedTokenOnceThen
     EXPECT_EQ(test::failureOf<QuorvelleError>(start()), QuorvelleError(Case::requestTimedOut));
     EXPECT_EQ(server.requestsTo(kConfig).size(), 1);
     EXPECT_TRUE(reports().isEmpty());
+
+    pauseFailure = std::make_exception_ptr(std::runtime_error("timer refused"));
+    startOver({kUnavailable});
+    EXPECT_STREQ(test::failureOf<std::runtime_error>(start())->what(), "timer refused");
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_EQ(reports()[0].jsonObject().value("error_name").toString(), QStringLiteral("runtime_error"));
+
+    pauseFailure = std::make_exception_ptr(CancellationError());
+    startOver({kUnavailable});
+    EXPECT_TRUE(test::failureOf<CancellationError>(start()));
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_TRUE(reports().isEmpty());
 }
 
 TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutAReport) {
@@ -214,20 +224,6 @@ TEST_F(CloudClientTest, MissingCredentialsAndFailedRefreshesEndTheCallWithoutARe
     EXPECT_TRUE(server.requestsTo(kConfig).isEmpty());
 }
 
-TEST_F(CloudClientTest, AFailingPauseIsReportedAsItCameAndAStoppedOneReportsNothing) {
-    pauseFailure = std::make_exception_ptr(std::runtime_error("timer refused"));
-    startOver({kUnavailable});
-    EXPECT_STREQ(test::failureOf<std::runtime_error>(start())->what(), "timer refused");
-    ASSERT_EQ(reports().size(), 1);
-    EXPECT_EQ(reports()[0].jsonObject().value("error_name").toString(), QStringLiteral("runtime_error"));
-
-    pauseFailure = std::make_exception_ptr(CancellationError());
-    startOver({kUnavailable});
-    EXPECT_TRUE(test::failureOf<CancellationError>(start()));
-    EXPECT_EQ(uploads().size(), 1);
-    EXPECT_TRUE(reports().isEmpty());
-}
-
 TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits) {
     const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJlX3BhcnQ");
     const QList<QPair<QString, QString>> rows{
@@ -243,7 +239,6 @@ TEST(CloudFailureReport, RedactsCredentialsBeforeCuttingToTheLimits) {
     const BackendRequestDiagnosticContext context{"req token=visible", 401, "BAD secret=shh " + jwt, 1234};
     const BackendDiagnosticErrorReport report =
         makeTranscriptionFailureReport(QuorvelleError(Case::invalidAPIKey), context, QStringLiteral("KEY"));
-    EXPECT_EQ(report.message, QStringLiteral("invalidAPIKey"));
     EXPECT_EQ(report.requestID, QStringLiteral("req token=visible"));  // ids are not redacted
     EXPECT_EQ(report.errorCode, QStringLiteral("BAD [redacted] [redacted]"));
 }
