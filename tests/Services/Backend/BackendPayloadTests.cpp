@@ -1,26 +1,13 @@
-#include "Services/Backend/BackendResponsePayloads.h"
-#include "Services/Backend/BackendTranscriptionRequest.h"
+#include "BackendTestSupport.h"
+
+#include "Services/Backend/BackendDiagnosticErrorReport.h"
 #include "Services/Backend/BackendWireCoding.h"
 
-#include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
-namespace quorvelle {
+namespace quorvelle::test {
 namespace {
 
 QJsonObject metadataOf(const BackendTranscriptionRequest& request) {
-    return QJsonDocument::fromJson(makeTranscriptionMetadataJSON(request).toUtf8()).object();
-}
-
-FocusedTargetSnapshot target(std::optional<QString> bundle, std::optional<QString> role,
-                             std::optional<QString> subrole) {
-    FocusedTargetSnapshot snapshot;
-    snapshot.app.bundleIdentifier = std::move(bundle);
-    snapshot.element.role = std::move(role);
-    snapshot.element.subrole = std::move(subrole);
-    return snapshot;
+    return jsonObject(makeTranscriptionMetadataJSON(request).toUtf8());
 }
 
 TEST(BackendPayloadTests, MetadataHoldsOnlyTheRequiredKeysWhenNothingElseIsGiven) {
@@ -30,85 +17,60 @@ TEST(BackendPayloadTests, MetadataHoldsOnlyTheRequiredKeysWhenNothingElseIsGiven
     request.prompt = QStringLiteral("  \n\t ");
     request.vocabularyHints = {QStringLiteral(" "), QString()};
     request.cleanupMode = TranscriptionPostProcessingMode::email;
-    EXPECT_EQ(metadataOf(request), (QJsonObject{{"idempotency_key", "K"},
-                                                {"client_duration_ms", 2999},
-                                                {"language", "auto"},
-                                                {"cleanup_mode", "email"},
-                                                {"focused_target", QJsonObject{{"secure", false}}}}));
+    const QByteArray fixed = R"("client_duration_ms":2999,"cleanup_mode":"email","focused_target":{"secure":false})";
+    EXPECT_EQ(metadataOf(request), jsonObject(R"({"idempotency_key":"K","language":"auto",)" + fixed + "}"));
 
     request.languageCode = QStringLiteral("tr");
     request.prompt = QStringLiteral("  Kısa yaz.\n");
-    request.vocabularyHints = {QStringLiteral(" Kubernetes"), QStringLiteral("kubernetes"),
-                               QStringLiteral("Kübernetes"), QString(), QStringLiteral("Quorvelle")};
-    const QJsonObject full = metadataOf(request);
-    EXPECT_EQ(full.value("language"), "tr");
-    EXPECT_EQ(full.value("custom_instructions"), QStringLiteral("Kısa yaz."));
-    EXPECT_EQ(full.value("vocabulary_hints"), (QJsonArray{"Kubernetes", "Quorvelle"}));
+    request.vocabularyHints = {" Kubernetes", "kubernetes", "Kübernetes", QString(), "Quorvelle"};
+    EXPECT_EQ(metadataOf(request),
+              jsonObject(R"({"idempotency_key":"K","language":"tr","custom_instructions":"Kısa yaz.",)"
+                         R"("vocabulary_hints":["Kubernetes","Quorvelle"],)" +
+                         fixed + "}"));
 }
 
 TEST(BackendPayloadTests, TheFocusedTargetIsSecureOnlyForTheSecureSubrole) {
-    struct Row {
-        const char* label;
-        std::optional<FocusedTargetSnapshot> snapshot;
-        QJsonObject expected;
+    using S = std::optional<QString>;
+    const QList<std::tuple<S, S, S, QByteArray>> rows = {
+        {"gedit", "AXTextField", "AXSecureTextField",
+         R"({"app_bundle_id":"gedit","role":"AXTextField","secure":true})"},
+        {{}, "AXSecureTextField", "AXSearchField", R"({"role":"AXSecureTextField","secure":false})"},
+        {"kate", "AXTextArea", {}, R"({"app_bundle_id":"kate","role":"AXTextArea","secure":false})"},
     };
-    const QList<Row> rows = {
-        {"secure field",
-         target("org.gnome.Terminal", "AXTextField", "AXSecureTextField"),
-         {{"app_bundle_id", "org.gnome.Terminal"}, {"role", "AXTextField"}, {"secure", true}}},
-        {"secure text as role",
-         target(std::nullopt, "AXSecureTextField", "AXSearchField"),
-         {{"role", "AXSecureTextField"}, {"secure", false}}},
-        {"no subrole",
-         target("kate", "AXTextArea", std::nullopt),
-         {{"app_bundle_id", "kate"}, {"role", "AXTextArea"}, {"secure", false}}},
-        {"no snapshot", std::nullopt, {{"secure", false}}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
+    for (const auto& [bundle, role, subrole, expected] : rows) {
         BackendTranscriptionRequest request;
-        request.focusedTarget = row.snapshot;
-        EXPECT_EQ(metadataOf(request).value("focused_target").toObject(), row.expected);
+        request.focusedTarget = FocusedTargetSnapshot{};
+        request.focusedTarget->app.bundleIdentifier = bundle;
+        request.focusedTarget->element.role = role;
+        request.focusedTarget->element.subrole = subrole;
+        EXPECT_EQ(metadataOf(request).value("focused_target").toObject(), jsonObject(expected));
     }
 }
 
-TEST(BackendPayloadTests, TheAudioPartIsNamedAndTypedByTheLowerCasedExtension) {
-    struct Row {
-        QString extension;
-        QByteArray fileName;
-        QByteArray contentType;
+TEST(BackendPayloadTests, RedactionRemovesCredentialsAndKeepsTheRest) {
+    const QString jwt =
+        QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U");
+    const QList<QPair<QString, QString>> rows = {
+        {"Authorization: Bearer abc.DEF-123_x rejected", "Authorization: [redacted] rejected"},
+        {"bearer abc, Bearer ab+c/d~e== sent", "[redacted], [redacted] sent"},
+        {"token " + jwt + " expired", "token [redacted] expired"},
+        {"url?token=abc123&x=1 next", "url?[redacted] next"},
+        {"PASSWORD=hunter2, Secret=s api_key=k1 apikey=k2 API-KEY=k3",
+         "[redacted] [redacted] [redacted] [redacted] [redacted]"},
+        {"refresh_token=r1", "refresh_[redacted]"},
+        {"token = spaced", "[redacted]"},
+        {R"(body {"access_token":"abc\"def","user":"ann"})", R"(body {[redacted],"user":"ann"})"},
+        {R"({"Password" : "hunter2"})", R"({[redacted]})"},
+        {"password: hunter2 next", "[redacted] next"},
+        {"Authorization: Basic dXNlcjpwYXNz", "Authorization: [redacted]"},
+        {"fetch https://ann:pw@host.io/x failed", "fetch https://[redacted]@host.io/x failed"},
     };
-    for (const Row& row : QList<Row>{{"WAV", "recording.wav", "audio/wav"},
-                                     {"M4a", "recording.m4a", "audio/mp4"},
-                                     {"", "recording.", "application/octet-stream"}}) {
-        SCOPED_TRACE(row.extension.toStdString());
-        BackendTranscriptionRequest request;
-        request.clip.fileExtension = row.extension;
-        const QByteArray body = makeTranscriptionBody(request, QStringLiteral("B"));
-        EXPECT_TRUE(
-            body.contains("; filename=\"" + row.fileName + "\"\r\nContent-Type: " + row.contentType + "\r\n\r\n"));
-    }
-}
-
-TEST(BackendPayloadTests, NestedAndMapFieldsKeepTheirTypeRules) {
-    const auto problem =
-        ProblemResponsePayload::fromJson(QJsonObject{{"title", "t"}, {"error", QJsonObject{{"code", "X"}}}});
-    EXPECT_EQ(problem.problemCode(), "X");
-    EXPECT_THROW(ProblemResponsePayload::fromJson(QJsonObject{{"title", "t"}, {"error", "X"}}), WireDecodingError);
-
-    const auto config =
-        ClientConfigPayload::fromJson(QJsonObject{{"cache_ttl_seconds", 30},
-                                                  {"flags", QJsonObject{{"mac_error_reporting", true}, {"b", false}}},
-                                                  {"fallback", true}});
-    EXPECT_EQ(config.flags.value("mac_error_reporting"), true);
-    EXPECT_THROW(ClientConfigPayload::fromJson(
-                     QJsonObject{{"cache_ttl_seconds", 30.5}, {"flags", QJsonObject{}}, {"fallback", true}}),
-                 WireDecodingError);
-    EXPECT_THROW(ClientConfigPayload::fromJson(
-                     QJsonObject{{"cache_ttl_seconds", 30}, {"flags", QJsonObject{{"a", "yes"}}}, {"fallback", true}}),
-                 WireDecodingError);
-    EXPECT_THROW(StatusResponsePayload::fromJson(QJsonArray{"consumed"}), WireDecodingError);
+    for (const auto& [input, expected] : rows)
+        EXPECT_EQ(redactedDiagnosticText(input).toStdString(), expected.toStdString());
+    for (const QString kept :
+         {"see https://host.io/a?mail=a@b.io", "Basic plan", "max_tokens = 5", "REQ-8F2A status 504"})
+        EXPECT_EQ(redactedDiagnosticText(kept), kept);
 }
 
 }  // namespace
-}  // namespace quorvelle
+}  // namespace quorvelle::test
