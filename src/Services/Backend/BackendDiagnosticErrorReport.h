@@ -22,8 +22,9 @@ struct BackendDiagnosticErrorReport {
 
 // Replaces every bearer or basic credential, JSON web token and token/secret/password/API-key value
 // (assigned, after a colon or as a JSON member) in the text with "[redacted]", and the user part of
-// an address ("https://user:pass@host"), so that a report never carries a credential to the
-// backend's log.
+// an address ("https://user:pass@host") and e-mail addresses; the user's home folder becomes "~"
+// and any other under /home loses its name. A report or a diagnostics event thus carries neither
+// a credential nor who the user is.
 QString redactedDiagnosticText(const QString& text);
 
 }  // namespace quorvelle
