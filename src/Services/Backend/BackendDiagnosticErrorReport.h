@@ -24,7 +24,8 @@ struct BackendDiagnosticErrorReport {
 // (assigned, after a colon or as a JSON member) in the text with "[redacted]", and the user part of
 // an address ("https://user:pass@host") and e-mail addresses; the user's home folder becomes "~"
 // and any other under /home loses its name. A report or a diagnostics event thus carries neither
-// a credential nor who the user is.
+// a credential nor who the user is. Where a pattern cannot finish its search (a run of about a
+// million characters), the rest of the text from there is replaced too.
 QString redactedDiagnosticText(const QString& text);
 
 }  // namespace quorvelle
